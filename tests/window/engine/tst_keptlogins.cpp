@@ -21,6 +21,7 @@ private slots:
     void withoutAKeyringNothingIsOffered();
     void nothingIsKeptUnlessChosen();
     void keptByWhoAsks();
+    void passwordOfAnAddressIsNoName();
     void keptIsFilledInAndNotSent();
     void wrongIsNotKept();
     void keptOneThatIsWrongIsReplaced();
@@ -155,6 +156,19 @@ void tst_keptlogins::keptByWhoAsks()
     QCOMPARE(item.attributes.value(u"user"_s), key());
     QCOMPARE(item.attributes.value(u"server"_s), u"Orvane"_s);
     QCOMPARE(item.secret, QByteArray("{\"password\":\"secret\",\"user\":\"me\"}"));
+}
+
+/// Names lie open in a keyring.
+void tst_keptlogins::passwordOfAnAddressIsNoName()
+{
+    m_form = m_scene->frame.open(
+        u"http://other:hidden@127.0.0.1:%1/private"_s.arg(m_scene->server.port()), true);
+    QTRY_VERIFY(question());
+    keep()->setChecked(true);
+    enter(u"secret"_s);
+    QTRY_COMPARE(m_form->windowTitle(), u"Inside"_s);
+    QTRY_COMPARE(m_desktop->secrets.items.size(), 1);
+    QCOMPARE(m_desktop->secrets.items.first().attributes.value(u"user"_s), key());
 }
 
 void tst_keptlogins::keptIsFilledInAndNotSent()
